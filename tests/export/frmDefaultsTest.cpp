@@ -252,6 +252,35 @@ TEST(frmDefaults, CancellingTheFolderChooserLeavesTheBoxAsItStarted) {
   }
 }
 
+TEST(frmDefaults, AServersAddressIsWrittenAsItStandsAndKeptByACancelledChoice) {
+  const Station station;
+  DefaultsWindow window;
+  const QString url = u"postgresql://planner@db1.radio.example,db2.radio.example:5433/stations?connect_timeout=3"_s;
+  window.Path().setText(url);
+  FileChooserScript chooser;
+  chooser.Cancel();
+  window.Press(u"cmdDatabasePath"_s);
+  EXPECT_EQ(window.Path().text(), url);
+  EXPECT_EQ(chooser.Shown()[0].startFolder, QString());
+  window.Press(u"cmdOk"_s);
+  EXPECT_TRUE(Ini().contains(QByteArray("DatabasePath=" + url.toLatin1() + "\r\n")));
+  EXPECT_EQ(global.databasePath, url);
+}
+
+TEST(frmDefaults, AServersAddressWithAPasswordIsNotWritten) {
+  const Station station;
+  DefaultsWindow window;
+  const QByteArray before = Ini();
+  window.Path().setText(u" postgresql://planner:geheim@db.radio.example/stations "_s);
+  const MessageBoxScript boxes{kAnswerOk};
+  window.Press(u"cmdOk"_s);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Last().title, u"cmdOk_Click"_s);
+  EXPECT_TRUE(boxes.Last().text.contains(u"~/.pgpass"_s));
+  EXPECT_FALSE(boxes.Last().text.contains(u"geheim"_s));
+  EXPECT_EQ(Ini(), before);
+}
+
 TEST(frmDefaults, AnEmptyBoxTakesWhateverTheFolderChooserGives) {
   const Station station;
   DefaultsWindow window;
