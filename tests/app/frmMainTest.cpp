@@ -15,9 +15,11 @@
 #include "tests/app/MainTest.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Ui.h"
+#include "tests/support/Waiting.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -187,16 +189,21 @@ TEST_F(MainTest, TheStatusBarWarnsWhileEitherCopyIsEmpty) {
   }
 }
 
-TEST_F(MainTest, UnreadableCountsAreDashesWithoutABox) {
+TEST_F(MainTest, UnreadableCountsShowTheirReasonWithoutABox) {
   frmMain main;
   Load(main, u"Radio Proef"_s);
   const MessageBoxScript boxes;
   QFile::remove(runtime::HostPath(global.localDatabasePath));
   QFile::remove(runtime::HostPath(global.serverDatabasePath));
   PressTool(main, u"actInstellingen"_s);
-  QApplication::processEvents();
-  EXPECT_EQ(Panel(main, u"pnlLog"_s), u"opdrachten nog niet geëxporteerd: –"_s);
-  EXPECT_EQ(Child<QLabel>(main, u"lblAantalLopen"_s).text(), u"–"_s);
+  EXPECT_EQ(Panel(main, u"pnlLog"_s), u"opdrachten nog niet geteld: de lokale database ontbreekt"_s);
+  EXPECT_TRUE(Child<StatusPanel>(main, u"pnlLog"_s).toolTip().contains(u"OvalistoLocal.mdb"_s));
+  EXPECT_EQ(Child<QLabel>(main, u"lblExport"_s).text(),
+            u"wijzigingen nog niet geëxporteerd: de lokale database ontbreekt"_s);
+  EXPECT_TRUE(WaitUntil([&] { return Panel(main, u"pnlModus"_s) == u"Online: de gedeelde database ontbreekt"_s; }))
+      << Panel(main, u"pnlModus"_s).toStdString();
+  EXPECT_TRUE(Child<StatusPanel>(main, u"pnlModus"_s).toolTip().contains(u"OvalistoServer.mdb"_s));
+  EXPECT_EQ(Child<QLabel>(main, u"lblLopen"_s).text(), u"item-spots lopen vandaag: de gedeelde database ontbreekt"_s);
   EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -211,13 +218,36 @@ TEST_F(MainTest, ShowsTheDateInWordsAndTheTimeInDigits) {
   EXPECT_EQ(Child<LedPanel>(main, u"ledSeconde"_s).Value(), 7);
 }
 
-TEST_F(MainTest, HelpShowsTheVersion) {
+TEST_F(MainTest, HelpShowsTheVersionAndCopiesTheErrorsForTheAdministrator) {
   frmMain main;
   Load(main, u"Radio Proef"_s);
   const MessageBoxScript boxes;
+  whenOpened_ = [] {
+    throw runtime::Error(u"Kan 'postgresql://plan:geheim@db.example/zenders' niet openen.\r\nVraag de beheerder."_s);
+  };
+  PressTool(main, u"actItems"_s);
+  global.serverDatabasePath = u"postgresql://plan:geheim@db.example/zenders\\OvalistoServer.mdb"_s;
+  ModalDriver driver;
+  QString shown;
+  driver.OnNext(u"frmVersie"_s, [&](QDialog& window) {
+    shown = Child<QLabel>(window, u"lblGegevens"_s).text();
+    auto& copy = Child<QPushButton>(window, u"cmdKopieren"_s);
+    EXPECT_EQ(testing_support::Plain(copy.text()), u"Voor de beheerder kopiëren"_s);
+    copy.click();
+    EXPECT_TRUE(Child<QLabel>(window, u"lblGekopieerd"_s).text().startsWith(u"Gekopieerd"_s));
+    Child<QPushButton>(window, u"cmdSluiten"_s).click();
+  });
   Action(main, u"actVersie"_s).trigger();
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_TRUE(boxes.Last().text.contains(VersionText()));
+  EXPECT_TRUE(shown.contains(VersionText()));
+  const QString copied = QApplication::clipboard()->text();
+  for (const QString& part :
+       {VersionText(), runtime::HostPath(global.programFolder), global.localDatabasePath, global.workDatabasePath,
+        u"postgresql://plan:***@db.example/zenders\\OvalistoServer.mdb"_s, u"Radio Proef, online"_s,
+        u"  tlbMain_ButtonClick\n    Kan 'postgresql://plan:***@db.example/zenders' niet openen.\n    Vraag"_s}) {
+    EXPECT_TRUE(copied.contains(part)) << part.toStdString() << "\nin\n" << copied.toStdString();
+  }
+  EXPECT_FALSE(copied.contains(u"geheim"_s)) << copied.toStdString();
+  EXPECT_FALSE(shown.contains(u"geheim"_s)) << shown.toStdString();
 }
 
 TEST_F(MainTest, HelpShowsTheManual) {

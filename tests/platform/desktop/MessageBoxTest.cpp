@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/desktop/MessageBox.h"
 
+#include "platform/desktop/ErrorHistory.h"
 #include "platform/desktop/WaitPointer.h"
 
 #include <QApplication>
@@ -146,6 +147,70 @@ TEST(MessageBox, TextIsPlainAndIsCopiedUnchanged) {
       },
       text);
   EXPECT_EQ(copied, text);
+}
+
+TEST(MessageBox, CtrlCCopiesTitleAndTextFromAnywhere) {
+  const QString text = u"Kan het niet.\r\nPad \\\\studio\\data"_s;
+  for (const QString& focus : {u"messageText"_s, QString()}) {
+    QString copied;
+    QApplication::clipboard()->setText(u"vroeger"_s);
+    AnswerWhile(
+        16,
+        [&](QDialog& box) {
+          QWidget* target = focus.isEmpty() ? box.findChild<QPushButton*>() : box.findChild<QWidget*>(focus);
+          target->setFocus();
+          QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+          copied = QApplication::clipboard()->text();
+          EXPECT_TRUE(box.isVisible());
+        },
+        text);
+    EXPECT_EQ(copied, u"Items\n\nKan het niet.\nPad \\\\studio\\data"_s);
+  }
+}
+
+TEST(MessageBox, CtrlCCopiesTheSelectionWhenThereIsOne) {
+  QString copied;
+  AnswerWhile(
+      16,
+      [&copied](QDialog& box) {
+        auto* edit = box.findChild<QTextEdit*>(u"messageText"_s);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+      },
+      u"Eerste tweede"_s);
+  EXPECT_EQ(copied, u"Eerste"_s);
+}
+
+TEST(MessageBox, CriticalBoxesAreKeptTheLastFiftyOnly) {
+  const MessageBoxScript script;
+  for (int number = 1; number <= 60; ++number)
+    ShowMessageBox(nullptr, u"Fout %1"_s.arg(number), 16, u"Opslaan"_s);
+  ShowMessageBox(nullptr, u"Een vraag"_s, 36, u"Items"_s);
+  ShowMessageBox(nullptr, u"Een waarschuwing"_s, 48, u"Items"_s);
+  const auto& errors = desktop::RecentErrors();
+  ASSERT_EQ(errors.size(), 50);
+  EXPECT_EQ(errors.first().text, u"Fout 11"_s);
+  EXPECT_EQ(errors.last().text, u"Fout 60"_s);
+  EXPECT_EQ(errors.last().title, u"Opslaan"_s);
+}
+
+TEST(ErrorHistory, PasswordsAreLeftOut) {
+  const QString texts[] = {u"postgresql://plan:geheim@db.example/x\\OvalistoServer.mdb"_s,
+                           u"Kan 'POSTGRES://plan:ge@heim@db,db2:5432/x' niet openen"_s,
+                           u"postgresql://db/x?sslmode=verify-full&password=geheim&user=a"_s,
+                           u"password=geheim user=a"_s,
+                           u"PWD = 'ge heim';x"_s,
+                           u"sslpassword=geheim"_s};
+  for (const QString& text : texts) {
+    const QString shown = desktop::WithoutPasswords(text);
+    EXPECT_FALSE(shown.contains(u"heim"_s)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(u"***"_s)) << qPrintable(shown);
+  }
+  EXPECT_EQ(desktop::WithoutPasswords(texts[0]), u"postgresql://plan:***@db.example/x\\OvalistoServer.mdb"_s);
+  for (const QString& text : {u"postgresql://plan@db.example:5432/x"_s, u"D:\\a@b: 12:00"_s, u"het password mist"_s})
+    EXPECT_EQ(desktop::WithoutPasswords(text), text);
 }
 
 TEST(MessageBox, LongPathWithoutBlanksIsWrapped) {
